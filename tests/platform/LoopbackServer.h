@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QThread>
+#include <QUrl>
+#include <functional>
+
+namespace kelvar {
+
+/// Answers HTTP requests on 127.0.0.1 with the given bytes, one for each connection, the last one
+/// for all that follow, and closes the connection. "%PORT%" in an answer is the server's port. To
+/// an empty answer belongs a connection that stays open and silent.
+class LoopbackServer {
+ public:
+  enum class Scheme { Http, Https };
+
+  explicit LoopbackServer(QList<QByteArray> answers, Scheme scheme = Scheme::Http)
+      : answers_(std::move(answers)), scheme_(scheme) {
+    server_.moveToThread(&thread_);
+    thread_.start();
+    QMetaObject::invokeMethod(
+        &server_, [this] { listen(); }, Qt::BlockingQueuedConnection);
+  }
+
+  ~LoopbackServer() {
+    QMetaObject::invokeMethod(
+        &server_,
+        [this] {
+          server_.close();
+          qDeleteAll(server_.findChildren<QSslSocket*>());
+        },
+        Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+  }
+
+  QUrl url(const QString& path) const {
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                    .arg(scheme_ == Scheme::Http ? u"http" : u"https")
+                    .arg(port_)
+                    .arg(path));
+  }
+
+  /// The first lines of the requests so far.
+  QList<QByteArray> requests() const {
+    const QMutexLocker lock(&mutex_);
+    return requests_;
+  }
+
+  /// A whole answer.
+  static QByteArray http(const QByteArray& body, const QByteArray& status = "200 OK") {
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+  }
+
+  static QByteArray redirection(const QByteArray& to) {
+    return "HTTP/1.1 302 Found\r\nLocation: " + to +
+           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+  }
+
+  /// The one that the HTTPS server shows. It has signed itself.
+  static QSslCertificate certificate() { return QSslCertificate(kCertificate); }
+
+ private:
+  struct Server : QTcpServer {
+    std::function<void(QSslSocket*)> accept;
+
+    void incomingConnection(qintptr descriptor) override {
+      auto* const socket = new QSslSocket(this);
+      socket->setSocketDescriptor(descriptor);
+      accept(socket);
+    }
+  };
+
+  void listen() {
+    server_.accept = [this](QSslSocket* socket) {
+      QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket] { answer(socket); });
+      if (scheme_ == Scheme::Http) return;
+      socket->setLocalCertificate(certificate());
+      socket->setPrivateKey(QSslKey(kKey, QSsl::Ec));
+      socket->startServerEncryption();
+    };
+    server_.listen(QHostAddress::LocalHost);
+    port_ = server_.serverPort();
+  }
+
+  void answer(QSslSocket* socket) {
+    const QByteArray request = socket->peek(1 << 16);
+    if (!request.contains("\r\n\r\n")) return;
+    socket->readAll();
+    const QMutexLocker lock(&mutex_);
+    requests_.append(request.first(request.indexOf("\r\n")));
+    QByteArray bytes = answers_[std::min(requests_.size(), answers_.size()) - 1];
+    if (bytes.isEmpty()) return;
+    socket->write(bytes.replace("%PORT%", QByteArray::number(port_)));
+    socket->disconnectFromHost();
+  }
+
+  // Made for these tests; nobody trusts them.
+  static constexpr char kKey[] =
+      "-----BEGIN PRIVATE KEY-----\n"
+      "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgmJPmaJAQgEvH2L1/\n"
+      "nsDf2CcfuOJ6KLrPCuuAz1QuOmyhRANCAARNnqxg1SdWg76LuIGZDIVyyzFkIPx+\n"
+      "kOTM1SWVL2tAaYrao9ztYEl4X3NG1I6we49YKFBtQSySu1bqS2Xo+hvF\n"
+      "-----END PRIVATE KEY-----\n";
+  static constexpr char kCertificate[] =
+      "-----BEGIN CERTIFICATE-----\n"
+      "MIIBYTCCAQigAwIBAgIBATAKBggqhkjOPQQDAjAXMRUwEwYDVQQDDAxLZWx2YXIg\n"
+      "dGVzdHMwIBcNMjAwMTAxMDAwMDAwWhgPMjEyMDAxMDEwMDAwMDBaMBcxFTATBgNV\n"
+      "BAMMDEtlbHZhciB0ZXN0czBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABE2erGDV\n"
+      "J1aDvou4gZkMhXLLMWQg/H6Q5MzVJZUva0Bpitqj3O1gSXhfc0bUjrB7j1goUG1B\n"
+      "LJK7VupLZej6G8WjQzBBMA8GA1UdEQQIMAaHBH8AAAEwDwYDVR0TAQH/BAUwAwEB\n"
+      "/zAdBgNVHQ4EFgQU3b7Y3Ynvz7GJ2yis2CwvePhLEeQwCgYIKoZIzj0EAwIDRwAw\n"
+      "RAIgKi6aS055i63zvj9Ssehl9tw+WsyQ/qrYGdmTiOIYJ1MCIHmXbHMxPSMUlBFX\n"
+      "nOFmyk5TFz+KSpQMmCH2HRDKklSg\n"
+      "-----END CERTIFICATE-----\n";
+
+  const QList<QByteArray> answers_;
+  const Scheme scheme_;
+  mutable QMutex mutex_;
+  QList<QByteArray> requests_;
+  quint16 port_ = 0;
+  QThread thread_;
+  Server server_;
+};
+
+}  // namespace kelvar
