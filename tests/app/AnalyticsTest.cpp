@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "analytics/LastPayload.h"
+#include "analytics/SegmentIOTracker.h"
+#include "analytics/SegmentServer.h"
+#include "analytics/TrackerManager.h"
+#include "core/KVPersister.h"
+#include "platform/UserDefaults.h"
+
+namespace kelvar {
+namespace {
+
+const QString kEmailKey = QStringLiteral("io.kelvarlabs.kelvar.email");
+
+/// The built program, with the settings and the servers that the test uses.
+class Analytics : public SegmentServer {
+ protected:
+  QByteArray run(const QStringList& arguments = {}, const QProcessEnvironment& with = {}) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(with);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KELVAR_PROGRAM),
+                  QStringList(QStringLiteral("analytics")) + arguments);
+    program.waitForFinished(-1);
+    status_ = program.exitCode();
+    return program.readAllStandardOutput() + program.readAllStandardError();
+  }
+  QVariantMap report(const QProcessEnvironment& with = {}) {
+    QString error;
+    return Json::read(run({QStringLiteral("--json")}, with), &error).toMap();
+  }
+
+  static std::shared_ptr<TrackerManager> manager() {
+    const auto client = std::make_shared<SegmentIOTracker>(QStringLiteral("key"));
+    return std::make_shared<TrackerManager>(TrackerList{client},
+                                            QStringLiteral("io.kelvarlabs.kelvar.tracker"));
+  }
+
+  int status_ = -1;
+};
+
+TEST_F(Analytics, SaysWhatIsOn) {
+  const struct {
+    const char* server;
+    const char* location;
+    const char* doNotTrack;
+    const char* says;
+  } cases[] = {{"", "", "", "Analytics are off: no server is configured. Nothing is sent.\n"},
+               {"", "https://place.example", "",
+                "Analytics are off: no server is configured. Nothing is sent.\n"},
+               {"https://a.example/", "https://place.example", "1",
+                "Analytics are off: DO_NOT_TRACK is set. Nothing is sent.\n"},
+               {"https://name:secret@a.example/", "https://place.example", "",
+                "Analytics are on: events are sent to https://a.example/v1/track.\n"
+                "https://place.example/json/ is asked once in a run where this machine is.\n"},
+               {"https://a.example", "", "",
+                "Analytics are on: events are sent to https://a.example/v1/track.\n"
+                "No location service is configured: only the first events of a run are sent.\n"}};
+  for (const auto& [server, location, doNotTrack, says] : cases) {
+    qputenv("KELVAR_ANALYTICS_SERVER", server);
+    qputenv("KELVAR_LOCATION_SERVER", location);
+    qputenv("DO_NOT_TRACK", doNotTrack);
+    const QByteArray text = run();
+    EXPECT_TRUE(text.startsWith(says)) << text.toStdString();
+    EXPECT_EQ(status_, 0);
+  }
+}
+
+TEST_F(Analytics, ShowsWhatWouldBeSent) {
+  QProcessEnvironment environment;
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_AT.UTF-8"));
+  environment.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+  KVPersister().setObject(QStringLiteral("me@example.com"), kEmailKey);
+  const QString uuid = manager()->uuid();
+  const QVariantMap before = report(environment);
+  EXPECT_EQ(before[QStringLiteral("wasSent")], false);
+  EXPECT_EQ(before[QStringLiteral("uuid")], uuid);
+  EXPECT_EQ(before[QStringLiteral("email")], QStringLiteral("me@example.com"));
+  const QVariantMap payload = before[QStringLiteral("payload")].toMap();
+  EXPECT_EQ(payload[QStringLiteral("anonymousId")], uuid);
+  EXPECT_EQ(payload[QStringLiteral("userId")], QStringLiteral("me@example.com"));
+  EXPECT_TRUE(payload[QStringLiteral("timestamp")].toString().endsWith(QStringLiteral("+0900")));
+  const QVariantMap context = payload[QStringLiteral("context")].toMap();
+  EXPECT_EQ(context[QStringLiteral("locale")], QStringLiteral("de-AT"));
+  EXPECT_EQ(context[QStringLiteral("timezone")], QStringLiteral("Asia/Tokyo"));
+}
+
+TEST_F(Analytics, ShowsWhatWasSentLast) {
+  const Server events({Server::http("{}")});
+  const Server places({Server::http(R"({"city": "Ulm"})")});
+  use(events, places);
+  manager()->track(QStringLiteral("Opened"), QVariantMap());
+  ASSERT_TRUE(runUntil([] { return !LastPayload::path().isNull(); }));
+  ASSERT_TRUE(runUntilReceived(events, 1));
+  const QVariantMap after = report();
+  EXPECT_EQ(after[QStringLiteral("wasSent")], true);
+  EXPECT_EQ(after[QStringLiteral("path")], QStringLiteral("/v1/track"));
+  EXPECT_EQ(after[QStringLiteral("payload")].toMap(), bodyOf(events.wholeRequests()[0]));
+  EXPECT_TRUE(run().contains("\"event\": \"Opened\""));
+}
+
+TEST_F(Analytics, ResetForgetsTheIdentity) {
+  const Server events({Server::http("{}")});
+  use(events, events);
+  KVPersister().setObject(QStringLiteral("me@example.com"), kEmailKey);
+  KVPersister().setObject(7, QStringLiteral("com.example.other"));
+  KVPersister().setObject(kEmailKey, QStringLiteral("io.kelvarlabs.kelvar.identifiedUser"));
+  const auto first = manager();
+  first->setEmail(QStringLiteral("me@example.com"));
+  first->track(QStringLiteral("Opened"), QVariantMap());
+  ASSERT_TRUE(runUntilReceived(events, 2));
+  EXPECT_TRUE(
+      run({QStringLiteral("reset")}).contains("kelvar settings remove " + kEmailKey.toUtf8()));
+  EXPECT_EQ(status_, 0);
+  EXPECT_EQ(UserDefaults::standard().keys(),
+            QStringList({QStringLiteral("com.example.other"), kEmailKey}));
+  EXPECT_TRUE(run().contains("This installation has no identity yet.\n"));
+  EXPECT_NE(manager()->uuid(), first->uuid());
+}
+
+TEST_F(Analytics, SettingsThatCannotBeReadAreAFailure) {
+  qputenv("KELVAR_DEFAULTS", dir_.path().toUtf8());
+  for (const QStringList& arguments : {QStringList(), QStringList(QStringLiteral("reset"))}) {
+    EXPECT_TRUE(run(arguments).startsWith("kelvar: the settings in "));
+    EXPECT_EQ(status_, 1);
+  }
+}
+
+}  // namespace
+}  // namespace kelvar
