@@ -48,11 +48,11 @@ TEST_F(Analytics, SaysWhatIsOn) {
     const char* location;
     const char* doNotTrack;
     const char* says;
-  } cases[] = {{"", "", "", "Analytics are off: no server is configured. Nothing is sent.\n"},
+  } cases[] = {{"", "", "", "Analytics are off: no server is configured. No event is sent.\n"},
                {"", "https://place.example", "",
-                "Analytics are off: no server is configured. Nothing is sent.\n"},
+                "Analytics are off: no server is configured. No event is sent.\n"},
                {"https://a.example/", "https://place.example", "1",
-                "Analytics are off: DO_NOT_TRACK is set. Nothing is sent.\n"},
+                "Analytics are off: DO_NOT_TRACK is set. No event is sent.\n"},
                {"https://name:secret@a.example/", "https://place.example", "",
                 "Analytics are on: events are sent to https://a.example/v1/track.\n"
                 "https://place.example/json/ is asked once in a run where this machine is.\n"},
@@ -108,6 +108,7 @@ TEST_F(Analytics, ResetForgetsTheIdentity) {
   KVPersister().setObject(QStringLiteral("me@example.com"), kEmailKey);
   KVPersister().setObject(7, QStringLiteral("com.example.other"));
   KVPersister().setObject(kEmailKey, QStringLiteral("io.kelvarlabs.kelvar.identifiedUser"));
+  TrackerManager(TrackerList(), QStringLiteral(""));
   const auto first = manager();
   first->setEmail(QStringLiteral("me@example.com"));
   first->track(QStringLiteral("Opened"), QVariantMap());
