@@ -56,6 +56,9 @@ TEST_F(Analytics, SaysWhatIsOn) {
                {"https://name:secret@a.example/", "https://place.example", "",
                 "Analytics are on: events are sent to https://a.example/v1/track.\n"
                 "https://place.example/json/ is asked once in a run where this machine is.\n"},
+               {"http://name:secret@a.example", "https://place.example", "",
+                "Analytics are off: http://a.example/v1/track is no HTTPS address. No event is "
+                "sent.\n"},
                {"https://a.example", "", "",
                 "Analytics are on: events are sent to https://a.example/v1/track.\n"
                 "No location service is configured: only the first events of a run are sent.\n"}};
