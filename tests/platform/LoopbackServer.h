@@ -16,10 +16,10 @@
 
 namespace kelvar {
 
-/// Answers HTTP requests on 127.0.0.1 with the given bytes, one for each, the last one for all that
-/// follow, and closes the connection unless the answer says that it keeps it alive. "%PORT%" in an
-/// answer is the server's port. To an empty answer belongs a connection that stays open and silent,
-/// to `kHangUp` one that is closed without a word, to `kTrickle` a body that never ends.
+/// Answers HTTP requests on 127.0.0.1 with the given bytes: one response per request, the last one
+/// repeatedly. Closes the connection unless the response keeps it alive. "%PORT%" in a response is
+/// replaced with the server's port. An empty response leaves the connection open and silent,
+/// `kHangUp` closes it silently, and `kTrickle` sends a body that never ends.
 class LoopbackServer {
  public:
   enum class Scheme { Http, Https };
@@ -44,8 +44,7 @@ class LoopbackServer {
         Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
-    // That ends before what OpenSSL keeps for the thread is freed: a leak, if the test ends at
-    // once.
+    // Otherwise, a test that ends at once leaks what OpenSSL frees with the thread.
     while (QFileInfo::exists(task_)) QThread::usleep(100);
   }
 
@@ -56,7 +55,7 @@ class LoopbackServer {
                     .arg(path));
   }
 
-  /// The first lines of the requests so far.
+  /// The request lines so far.
   QList<QByteArray> requests() const {
     const std::scoped_lock lock(mutex_);
     return requests_;
@@ -67,13 +66,13 @@ class LoopbackServer {
     return requests_.size();
   }
 
-  /// All of the requests so far, byte for byte.
+  /// The requests so far, complete.
   QList<QByteArray> wholeRequests() const {
     const std::scoped_lock lock(mutex_);
     return wholeRequests_;
   }
 
-  /// A whole answer.
+  /// A complete response.
   static QByteArray http(const QByteArray& body, const QByteArray& status = "200 OK",
                          const QByteArray& connection = "close") {
     return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
@@ -85,7 +84,7 @@ class LoopbackServer {
            "\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
   }
 
-  /// The one that the HTTPS server shows. It has signed itself.
+  /// The HTTPS server's certificate, which is self-signed.
   static QSslCertificate certificate() { return QSslCertificate(kCertificate); }
 
  private:
@@ -112,7 +111,7 @@ class LoopbackServer {
     port_ = server_.serverPort();
   }
 
-  /// How long the request at the start of `bytes` is; 0 while some of it is missing.
+  /// Length of the request at the start of `bytes`; 0 if it is incomplete.
   static qsizetype requestLength(const QByteArray& bytes) {
     const qsizetype head = bytes.indexOf("\r\n\r\n") + 4;
     if (head < 4) return 0;
@@ -146,7 +145,7 @@ class LoopbackServer {
     timer->start(10);
   }
 
-  // Made for these tests; nobody trusts them.
+  // Created for these tests; nothing else trusts them.
   static constexpr char kKey[] =
       "-----BEGIN PRIVATE KEY-----\n"
       "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgmJPmaJAQgEvH2L1/\n"
